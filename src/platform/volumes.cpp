@@ -160,7 +160,7 @@ std::optional<std::vector<Volume>> ListVolumes(const VolumeSources& sources)
     const std::vector<MountEntry> entries = ParseMountInfo(text);
 
     const QString devicesRoot = QFileInfo(sources.sysfsRoot + QStringLiteral("/devices")).canonicalFilePath();
-    // The system's own disk is never a card; the last mount on "/" is the one in use.
+    // The volume holding "/" is never a card; the last mount on "/" is the one in use.
     QString systemDevice;
     for (const MountEntry& entry : entries) {
         if (entry.mountPoint == "/")
