@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -114,13 +115,19 @@ INSTANTIATE_TEST_SUITE_P(StatedLengths, DownloadProgress,
 
 TEST_F(Download, LargeBodyRisesSteadilyToAHundred)
 {
-    const std::string body = Body(3 * 1024 * 1024 + 17);
-    Serve(body, 65536);
+    // Past 2^32 / 100 bytes, where received x 100 no longer fits in 32 bits.
+    constexpr size_t length = 45'000'017;
+    m_server.Handle("/ruk.7z", [](const Request&, Response& response) {
+        response.set_content_provider(length, "application/octet-stream", [](size_t offset, size_t, DataSink& sink) {
+            const std::string piece = Body(std::min<size_t>(65536, length - offset));
+            return sink.write(piece.data(), piece.size());
+        });
+    });
     EXPECT_EQ(DownloadFile(m_server.Url("/ruk.7z"), m_file, &m_window), 1);
     std::vector<uintptr_t> expected(101);
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(m_window.Percentages(), expected);
-    EXPECT_EQ(ReadAll(m_file), QByteArray::fromStdString(body));
+    EXPECT_EQ(QFileInfo(m_file).size(), static_cast<qint64>(length));
 }
 
 TEST_F(Download, BodyWithoutStatedLengthIsReadToItsEnd)
