@@ -5,7 +5,8 @@
 //
 // LoopbackHttpServer: a well-behaved HTTP server (cpp-httplib). Handle(path, handler) sets what a
 // GET of path (without its query) answers; any other path answers 404. Handlers may be set or
-// replaced at any time and run on the server's threads. Url(path) is the address to fetch.
+// replaced at any time and run on the server's threads. Url(path) is the address to fetch;
+// Url(QString()) is the base URL (scheme, host and port), as the update server setting takes it.
 //
 //     LoopbackHttpServer server;
 //     server.Handle("/ruk.7z", [](const httplib::Request&, httplib::Response& response) {
@@ -21,6 +22,9 @@
 //
 // ClearProxyEnvironment(): unsets the proxy variables that libcurl honours, so that the
 // transfers of a test reach the loopback servers directly.
+//
+// Debian's cpp-httplib is a compiled library: a suite using this header adds
+// pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib) and links PkgConfig::HTTPLIB.
 
 #include <httplib.h>
 
