@@ -17,8 +17,6 @@ using VARIANT_BOOL = int16_t;
 using BSTR = wchar_t*; // UTF-32 on Linux, owned by the library's allocator
 
 inline constexpr HRESULT S_OK = 0;
-inline constexpr HRESULT S_FALSE = 1;
-inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
 inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
 inline constexpr HRESULT E_ABORT = static_cast<HRESULT>(0x80004004);
 inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
@@ -56,7 +54,6 @@ inline constexpr VARTYPE VT_EMPTY = 0;
 inline constexpr VARTYPE VT_BSTR = 8;
 inline constexpr VARTYPE VT_BOOL = 11;
 inline constexpr VARTYPE VT_UI4 = 19;
-inline constexpr VARTYPE VT_UI8 = 21;
 inline constexpr VARTYPE VT_FILETIME = 64;
 
 struct PROPVARIANT {
@@ -80,9 +77,8 @@ inline constexpr PROPID kpidIsDir = 6;
 inline constexpr PROPID kpidAttrib = 9;
 inline constexpr PROPID kpidMTime = 12;
 
-// Module property ids of GetModuleProp.
+// The module property of GetModuleProp that reports the interface convention.
 inline constexpr PROPID kModulePropInterfaceType = 0; // VT_UI4 0: no virtual destructor in IUnknown
-inline constexpr PROPID kModulePropVersion = 1;
 
 // Ask modes and operation results of the extract callback.
 inline constexpr Int32 kAskExtract = 0;

@@ -100,6 +100,11 @@ struct ProgressCase {
     QStringList items;
 };
 
+void PrintTo(const ProgressCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
 class ExtractProgressTest : public ArchiveTest, public ::testing::WithParamInterface<ProgressCase> { };
 
 TEST_P(ExtractProgressTest, SendsTheShareOfItemsBegunAndEachItemPath)

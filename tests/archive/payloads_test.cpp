@@ -108,6 +108,11 @@ struct RefusedFolderCase {
     void (*plant)(const QString& folder, const QString& elsewhere);
 };
 
+void PrintTo(const RefusedFolderCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
 class RefusedFolderTest : public PayloadTest, public ::testing::WithParamInterface<RefusedFolderCase> { };
 
 TEST_P(RefusedFolderTest, NothingIsWrittenOrLoaded)
