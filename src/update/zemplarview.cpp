@@ -4,7 +4,7 @@ void ZemplarView::SetProgress(const QString& caption, int pos)
 {
     if (pos == -1) {
         SetProgressText(caption);
-    } else if (caption == u"#") {
+    } else if (caption == QStringLiteral("#")) {
         SetProgressPos(pos);
     } else {
         SetProgressPos(pos);
@@ -21,7 +21,8 @@ void ZemplarView::HandleProgressMessage(uint32_t message, uintptr_t wParam)
     case WM_EXTRACT_FILE: {
         // The item path belongs to the sender and lives only during the send: copy it now.
         const auto* itemPath = reinterpret_cast<const char16_t*>(wParam);
-        SetText(ViewText::Status, u"Processing:" + QString::fromUtf16(itemPath) + u"......");
+        SetText(
+            ViewText::Status, QStringLiteral("Processing:") + QString::fromUtf16(itemPath) + QStringLiteral("......"));
         SetProgress(QStringLiteral("Unpacking..."), -1);
         break;
     }
