@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QApplication>
+
+// The program: reads the command line, then runs the main window modally.
+class CZemplarApp : public QApplication {
+    Q_OBJECT
+
+public:
+    CZemplarApp(int& argc, char** argv);
+
+    // Returns the program's exit code once the window has closed.
+    int InitInstance();
+};
