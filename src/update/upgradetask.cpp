@@ -36,8 +36,8 @@ bool CheckPackage(ZemplarView& view, const QString& strFile)
     }) == 1;
 }
 
-// Downloads, checks and unpacks the package onto the card. Returns 0 when done, or the failure
-// caption's task result 1.
+// Downloads, checks and unpacks the package onto the card: 0 when it is there, 1 after a failure
+// caption.
 uint32_t InstallPackage(ZemplarView& view, const TaskClock& clock)
 {
     const QString strFile = PackageFilePath();

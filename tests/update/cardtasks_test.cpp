@@ -17,6 +17,11 @@ struct DetectionCase {
     const char* modelEvent;
 };
 
+void PrintTo(const DetectionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class DetectionTest : public UpdateFixture, public ::testing::WithParamInterface<DetectionCase> { };
 
 TEST_P(DetectionTest, ShowsTheCardAndLocksTheModelItNames)

@@ -201,6 +201,11 @@ struct SwitchCase {
     const char* tiv;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ModelImageSwitchTest : public UpgradeTaskTest, public ::testing::WithParamInterface<SwitchCase> { };
 
 TEST_P(ModelImageSwitchTest, PutsTheChosenModelsImageInPlace)
@@ -278,6 +283,11 @@ struct PackageFault {
     const char* name;
     QByteArray (*make)();
 };
+
+void PrintTo(const PackageFault& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 QByteArray DamagedPackage()
 {
