@@ -30,7 +30,7 @@ QStringList CommandLineArguments(int argc, char** argv);
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 // Prints the help or version text on standard output (result 0) or the usage error on standard
-// error (result 2). Returns the program's exit status.
+// error (result 2); a run prints nothing (result 0). Returns the program's exit status.
 int ReportCommandLine(const CommandLine& commandLine);
 
 // Puts --server and --card into effect for the window and the terminal mode alike.

@@ -57,7 +57,6 @@ int Run(TerminalView& view, const TerminalOptions& options, const TaskClock& clo
         view.PrintError(QStringLiteral("No TPMS model selected! Unable to upgrade, please select again."));
         return kTerminalNotReady;
     }
-    view.EnableCommands(false);
     view.Data().SetModel(model);
     return UpgradeThreadProc(view, clock) == 0 ? kTerminalSuccess : kTerminalUpgradeFailed;
 }

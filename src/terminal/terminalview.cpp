@@ -94,6 +94,7 @@ void TerminalView::SetReleaseNotes(const QString& text)
 
 void TerminalView::EnableCommands(bool)
 {
+    // The terminal offers no commands while it runs.
 }
 
 void TerminalView::LockModelList(int index)
