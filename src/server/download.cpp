@@ -121,6 +121,8 @@ private:
     std::optional<uint64_t> m_lastPercent;
 };
 
+constexpr long ReceiveBufferBytes = 100 * 1024;
+
 } // namespace
 
 int DownloadFile(const QString& url, const QString& strFile, MessageWindow* window)
@@ -132,8 +134,11 @@ int DownloadFile(const QString& url, const QString& strFile, MessageWindow* wind
         return 0;
     }
     PackageReceiver receiver(curl, strFile, window);
+    // A larger receive buffer than libcurl's 16 KiB default keeps a large package as fast as the
+    // curl tool; progress is counted from the bytes received, so the messages stay the same.
     if (curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, PackageReceiver::OnBody) != CURLE_OK
-        || curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver) != CURLE_OK)
+        || curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver) != CURLE_OK
+        || curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, ReceiveBufferBytes) != CURLE_OK)
         return 0;
     const CURLcode result = curl_easy_perform(curl);
     if (result != CURLE_OK) {
