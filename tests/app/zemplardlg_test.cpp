@@ -1,5 +1,6 @@
 #include "windowfixture.h"
 
+#include "aboutdlg.h"
 #include "myprogressbar.h"
 #include "zemplardlg.h"
 
@@ -7,10 +8,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -372,6 +377,55 @@ TEST_F(CloseTest, KeysEndTheDialogWhenIdle)
         EXPECT_TRUE(m_boxes.empty());
         CloseWindow();
     }
+}
+
+using MenuTest = WindowTest;
+
+// A right click on the background opens the window's menu; its About item opens the About box.
+TEST_F(MenuTest, AboutBoxFromBackgroundMenu)
+{
+    OpenWindow();
+    m_dlg->show();
+    QStringList items;
+    QString title;
+    QStringList labels;
+    QStringList buttons;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, &driver, [&] {
+        if (auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
+            title = about->windowTitle();
+            for (const QLabel* label : about->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty()) {
+                    labels.append(label->text());
+                }
+            }
+            for (const QPushButton* button : about->findChildren<QPushButton*>()) {
+                buttons.append(button->text());
+            }
+            about->findChild<QPushButton*>()->click();
+        } else if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions()) {
+                items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            }
+            // Chosen after this handler returns, so that the About box's own loop sees the driver.
+            QTimer::singleShot(0, menu->actions().last(), &QAction::trigger);
+            menu->close();
+        }
+    });
+    driver.start(10);
+    const QPoint background(m_dlg->width() / 2, m_dlg->height() - 10);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, background, m_dlg->mapToGlobal(background));
+    QApplication::sendEvent(m_dlg.get(), &rightClick);
+    EXPECT_TRUE(WaitUntil([&] { return !title.isEmpty(); }));
+    driver.stop();
+
+    const QStringList expectedItems { QStringLiteral("&Close"), QStringLiteral("-"),
+        QStringLiteral("关于 Zemplar(&A)...") };
+    EXPECT_EQ(items, expectedItems);
+    EXPECT_EQ(title, QStringLiteral("关于 Zemplar"));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Zemplar，1.0 版")));
+    EXPECT_EQ(buttons, QStringList { QStringLiteral("确定") });
+    EXPECT_TRUE(m_dlg->isVisible());
 }
 
 } // namespace
