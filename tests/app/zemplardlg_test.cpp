@@ -368,7 +368,6 @@ TEST_F(CloseTest, KeysEndTheDialogWhenIdle)
         OpenWindow();
         m_dlg->show();
         QWidget* focus = c.focus ? static_cast<QWidget*>(Button(c.focus)) : ModelList();
-        ModelList()->setEnabled(true);
         focus->setFocus();
         QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
         QApplication::sendEvent(focus, &press);
