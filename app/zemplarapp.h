@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-// The program: reads the command line, then runs the main window modally.
+// The window program: runs the main window modally.
 class CZemplarApp : public QApplication {
     Q_OBJECT
 
