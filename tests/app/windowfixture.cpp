@@ -5,18 +5,17 @@
 
 #include "card/sdcard.h"
 #include "server/serversettings.h"
+#include "support/updateworld.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <atomic>
 #include <thread>
@@ -25,27 +24,13 @@ namespace {
 
 std::unique_ptr<QTemporaryDir> g_userFolders;
 
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
 } // namespace
 
 void WindowTest::SetUpTestSuite()
 {
     // The payloads and the package go to folders of the test's own.
-    g_userFolders = std::make_unique<QTemporaryDir>();
-    ASSERT_TRUE(g_userFolders->isValid());
-    const QString runtime = g_userFolders->filePath(QStringLiteral("runtime"));
-    const QString cache = g_userFolders->filePath(QStringLiteral("cache"));
-    ASSERT_TRUE(QDir().mkpath(runtime) && QDir().mkpath(cache));
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
-    ClearProxyEnvironment();
+    g_userFolders = UsePrivateUserFolders();
+    ASSERT_TRUE(g_userFolders);
 }
 
 void WindowTest::TearDownTestSuite()
@@ -76,27 +61,6 @@ void WindowTest::RunOnWorker(const std::function<void()>& action)
     const bool returned = WaitUntil([&] { return finished.load(); });
     worker.join();
     ASSERT_TRUE(returned);
-}
-
-QByteArray WindowTest::MakePackage(const QMap<QString, QByteArray>& files)
-{
-    QTemporaryDir staging;
-    QStringList items;
-    for (auto file = files.begin(); file != files.end(); ++file) {
-        if (!WriteFile(staging.filePath(QStringLiteral("in/") + file.key()), file.value())) {
-            return {};
-        }
-        items.append(file.key());
-    }
-    const QString package = staging.filePath(QStringLiteral("package.7z"));
-    QProcess sevenZip;
-    sevenZip.setWorkingDirectory(staging.filePath(QStringLiteral("in")));
-    sevenZip.start(QStringLiteral("7zz"), QStringList { QStringLiteral("a"), QStringLiteral("-bd"), package } + items);
-    if (!sevenZip.waitForFinished(-1) || sevenZip.exitCode() != 0) {
-        return {};
-    }
-    QFile file(package);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void WindowTest::SetUp()
@@ -143,23 +107,12 @@ bool WindowTest::TasksEnded() const
 
 void WindowTest::ServeVersion(const QString& latest, const QString& date)
 {
-    const QString ossPath = m_server.Url(QStringLiteral("/ruk.7z"));
-    const QString notes = QString::fromUtf8(kReleaseNotes).replace(u'\n', QStringLiteral("\\n"));
-    const std::string reply = QStringLiteral(R"({"success":true,"data":{"version":"%1","verDate":"%2",)"
-                                             R"("verDesc":"%3","ossPath":"%4"}})")
-                                  .arg(latest, date, notes, ossPath)
-                                  .toStdString();
-    m_server.Handle("/downfile/getRUKVer", [reply](const httplib::Request&, httplib::Response& response) {
-        response.set_content(reply, "application/json");
-    });
+    ServeVersionReply(m_server, { latest, date, QString::fromUtf8(kReleaseNotes), PackageUrl(m_server) });
 }
 
 void WindowTest::ServePackage(const QByteArray& package)
 {
-    const std::string body = package.toStdString();
-    m_server.Handle("/ruk.7z", [body](const httplib::Request&, httplib::Response& response) {
-        response.set_content(body, "application/octet-stream");
-    });
+    ::ServePackage(m_server, package);
 }
 
 void WindowTest::InsertCard() const
@@ -174,13 +127,12 @@ void WindowTest::RemoveCard() const
 
 void WindowTest::WriteCardFile(const QString& path, const QByteArray& content) const
 {
-    ASSERT_TRUE(WriteFile(CardRoot() + path, content));
+    ASSERT_TRUE(WriteTestFile(CardRoot() + path, content));
 }
 
 QByteArray WindowTest::ReadCardFile(const QString& path) const
 {
-    QFile file(CardRoot() + path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return ReadTestFile(CardRoot() + path);
 }
 
 bool WindowTest::CardHas(const QString& path) const

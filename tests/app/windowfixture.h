@@ -2,9 +2,9 @@
 
 #include "gateclock.h"
 #include "support/loopbackhttp.h"
+#include "support/testfiles.h"
 
 #include <QByteArray>
-#include <QMap>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -40,8 +40,6 @@ public:
     static bool WaitUntil(const std::function<bool()>& done);
     // Runs action on a worker thread of its own while this thread handles the window's events.
     static void RunOnWorker(const std::function<void()>& action);
-    // A 7z package made by 7zz from files given as path -> content.
-    static QByteArray MakePackage(const QMap<QString, QByteArray>& files);
 
 protected:
     static constexpr char kReleaseDate[] = "2024-05-01";

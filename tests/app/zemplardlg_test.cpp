@@ -278,7 +278,7 @@ using FullUpgradeTest = WindowTest;
 
 TEST_F(FullUpgradeTest, UpgradesCardThroughWindow)
 {
-    ServePackage(MakePackage({
+    ServePackage(MakeSevenZipPackage({
         { QStringLiteral("data/a.txt"), "alpha" },
         { QStringLiteral("data/sub/b.txt"), "beta" },
         { QStringLiteral("version.txt"), "V2.0\r\n" },
@@ -323,7 +323,7 @@ using CloseTest = WindowTest;
 
 TEST_F(CloseTest, ClosingDuringUpgradeAsksFirstAndLeavesTaskHarmless)
 {
-    ServePackage(MakePackage({ { QStringLiteral("data/a.txt"), "alpha" } }));
+    ServePackage(MakeSevenZipPackage({ { QStringLiteral("data/a.txt"), "alpha" } }));
     WriteCardFile(QStringLiteral("version.txt"), "V1.0");
     WriteCardFile(QStringLiteral("sn.sim"), "H61WXA");
     OpenWindow();

@@ -23,8 +23,7 @@
 // ClearProxyEnvironment(): unsets the proxy variables that libcurl honours, so that the
 // transfers of a test reach the loopback servers directly.
 //
-// Debian's cpp-httplib is a compiled library: a suite using this header adds
-// pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib) and links PkgConfig::HTTPLIB.
+// Debian's cpp-httplib is a compiled library: zemplar_test_support links it for every suite.
 
 #include <httplib.h>
 

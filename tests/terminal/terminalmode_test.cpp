@@ -2,13 +2,14 @@
 
 #include "card/sdcard.h"
 #include "server/serversettings.h"
-#include "support/loopbackhttp.h"
+#include "support/fakeclock.h"
+#include "support/testfiles.h"
+#include "support/updateworld.h"
 #include "terminal/terminalmode.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,72 +19,20 @@ namespace {
 
 constexpr char kReleaseNotes[] = "Faster sensor learning；更快";
 
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// The update package of version V2.0, made by 7zz.
-QByteArray MakePackage()
-{
-    QTemporaryDir staging;
-    const QString in = staging.filePath(QStringLiteral("in/"));
-    if (!WriteFile(in + QStringLiteral("data/a.txt"), "alpha")
-        || !WriteFile(in + QStringLiteral("version.txt"), "V2.0\r\n")
-        || !WriteFile(in + QStringLiteral("RUK.bin"), "ruk image 2.0")
-        || !WriteFile(in + QStringLiteral("TIV.bin"), "tiv image 2.0"))
-        return {};
-    QProcess sevenZip;
-    sevenZip.setWorkingDirectory(in);
-    sevenZip.start(QStringLiteral("7zz"),
-        { QStringLiteral("a"), QStringLiteral("-bd"), staging.filePath(QStringLiteral("package.7z")),
-            QStringLiteral("data"), QStringLiteral("version.txt"), QStringLiteral("RUK.bin"),
-            QStringLiteral("TIV.bin") });
-    if (!sevenZip.waitForFinished(-1) || sevenZip.exitCode() != 0)
-        return {};
-    return ReadFile(staging.filePath(QStringLiteral("package.7z")));
-}
-
-// Pauses that do not wait: each is recorded and moves the clock on, then the test's hook runs.
-struct FakeClock {
-    uint32_t tick = 1000;
-    std::vector<uint32_t> sleeps;
-    std::function<void()> onSleep;
-
-    TaskClock Clock()
-    {
-        return { [this](uint32_t milliseconds) {
-                    sleeps.push_back(milliseconds);
-                    tick += milliseconds;
-                    if (onSleep)
-                        onSleep();
-                },
-            [this] { return tick; } };
-    }
-};
-
 class TerminalModeTest : public ::testing::Test {
 public:
     static void SetUpTestSuite()
     {
         // The payloads and the package go to folders of the test's own.
-        s_userFolders = std::make_unique<QTemporaryDir>();
-        const QString runtime = s_userFolders->filePath(QStringLiteral("runtime"));
-        const QString cache = s_userFolders->filePath(QStringLiteral("cache"));
-        ASSERT_TRUE(QDir().mkpath(runtime) && QDir().mkpath(cache));
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
-        ClearProxyEnvironment();
-        s_package = MakePackage();
+        s_userFolders = UsePrivateUserFolders();
+        ASSERT_TRUE(s_userFolders);
+        // The update package of version V2.0.
+        s_package = MakeSevenZipPackage({
+            { QStringLiteral("data/a.txt"), "alpha" },
+            { QStringLiteral("version.txt"), "V2.0\r\n" },
+            { QStringLiteral("RUK.bin"), "ruk image 2.0" },
+            { QStringLiteral("TIV.bin"), "tiv image 2.0" },
+        });
         ASSERT_FALSE(s_package.isEmpty());
     }
 
@@ -93,12 +42,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_card.isValid());
-        ASSERT_TRUE(WriteFile(CardFile(QStringLiteral("version.txt")), "V1.0\r\n"));
-        ASSERT_TRUE(WriteFile(CardFile(QStringLiteral("RUK.bin")), "ruk image 1.0"));
+        ASSERT_TRUE(WriteTestFile(CardFile(QStringLiteral("version.txt")), "V1.0\r\n"));
+        ASSERT_TRUE(WriteTestFile(CardFile(QStringLiteral("RUK.bin")), "ruk image 1.0"));
         ASSERT_TRUE(QDir(m_card.path()).mkdir(QStringLiteral("data")));
         SetCardFolders({ m_card.path() });
         SetUpdateServerUrl(m_server.Url(QString()));
-        ServeVersion(m_server.Url(QStringLiteral("/ruk.7z")));
+        ServeVersion(PackageUrl(m_server));
         ServePackage(s_package);
     }
 
@@ -110,22 +59,11 @@ protected:
 
     void ServeVersion(const QString& ossPath)
     {
-        const std::string reply = QStringLiteral(R"({"success":true,"data":{"version":"V2.0","verDate":"2024-05-01",)"
-                                                 R"("verDesc":"%1","ossPath":"%2"}})")
-                                      .arg(QString::fromUtf8(kReleaseNotes), ossPath)
-                                      .toStdString();
-        m_server.Handle("/downfile/getRUKVer", [reply](const httplib::Request&, httplib::Response& response) {
-            response.set_content(reply, "application/json");
-        });
+        ServeVersionReply(m_server,
+            { QStringLiteral("V2.0"), QStringLiteral("2024-05-01"), QString::fromUtf8(kReleaseNotes), ossPath });
     }
 
-    void ServePackage(const QByteArray& package)
-    {
-        m_server.Handle(
-            "/ruk.7z", [body = package.toStdString()](const httplib::Request&, httplib::Response& response) {
-                response.set_content(body, "application/octet-stream");
-            });
-    }
+    void ServePackage(const QByteArray& package) { ::ServePackage(m_server, package); }
 
     QString CardRoot() const { return m_card.path() + u'/'; }
     QString CardFile(const QString& name) const { return CardRoot() + name; }
@@ -174,16 +112,16 @@ QStringList Lines(const QByteArray& text)
 
 TEST_F(TerminalModeTest, ShowsTheCardAndTheVersions)
 {
-    ASSERT_TRUE(WriteFile(CardFile(QStringLiteral("sn.sim")), "H61MPL"));
+    ASSERT_TRUE(WriteTestFile(CardFile(QStringLiteral("sn.sim")), "H61MPL"));
     const CapturedOutput output = Run({});
     EXPECT_EQ(m_status, 0);
     EXPECT_EQ(QString::fromUtf8(output.out), Summary("Tivra"));
-    EXPECT_EQ(ReadFile(CardFile(QStringLiteral("version.txt"))), "V1.0\r\n");
+    EXPECT_EQ(ReadTestFile(CardFile(QStringLiteral("version.txt"))), "V1.0\r\n");
 }
 
 TEST_F(TerminalModeTest, UpgradesTheCard)
 {
-    ASSERT_TRUE(WriteFile(CardFile(QStringLiteral("sn.sim")), "H61MPL"));
+    ASSERT_TRUE(WriteTestFile(CardFile(QStringLiteral("sn.sim")), "H61MPL"));
     const CapturedOutput output = Run({ .upgrade = true });
     EXPECT_EQ(m_status, 0) << output.out.toStdString() << output.err.toStdString();
     EXPECT_TRUE(output.out.startsWith(Summary("Tivra").toUtf8()));
@@ -193,8 +131,8 @@ TEST_F(TerminalModeTest, UpgradesTheCard)
             "Status: Update completed!(100%)", "Time: 00 minutes 02 seconds", "Current version: V2.0",
             "Status: Update completed！(100%)" }));
     EXPECT_TRUE(output.out.endsWith("Status: Update completed！(100%)\n"));
-    EXPECT_EQ(ReadFile(CardFile(QStringLiteral("version.txt"))), "V2.0\r\n");
-    EXPECT_EQ(ReadFile(CardFile(QStringLiteral("data/a.txt"))), "alpha");
+    EXPECT_EQ(ReadTestFile(CardFile(QStringLiteral("version.txt"))), "V2.0\r\n");
+    EXPECT_EQ(ReadTestFile(CardFile(QStringLiteral("data/a.txt"))), "alpha");
     EXPECT_TRUE(QFileInfo::exists(CardFile(QStringLiteral("Update.log"))));
     EXPECT_FALSE(QFileInfo::exists(CardFile(QStringLiteral("sn.sim"))));
 }
@@ -220,14 +158,14 @@ TEST_F(TerminalModeTest, TakesTheModelFromTheCardOrFromTheOption)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.shown);
         QFile::remove(CardFile(QStringLiteral("sn.sim")));
-        ASSERT_TRUE(WriteFile(CardFile(QStringLiteral("version.txt")), "V1.0\r\n"));
+        ASSERT_TRUE(WriteTestFile(CardFile(QStringLiteral("version.txt")), "V1.0\r\n"));
         if (test.identity) {
-            ASSERT_TRUE(WriteFile(CardFile(QStringLiteral("sn.sim")), test.identity));
+            ASSERT_TRUE(WriteTestFile(CardFile(QStringLiteral("sn.sim")), test.identity));
         }
         const CapturedOutput output = Run({ .upgrade = true, .model = test.option });
         EXPECT_EQ(m_status, 0) << output.out.toStdString() << output.err.toStdString();
         EXPECT_TRUE(output.out.contains(QStringLiteral("\nTPMS model: %1\n").arg(test.shown).toUtf8()));
-        EXPECT_EQ(ReadFile(CardFile(QStringLiteral("RUK.bin"))), test.rukImage);
+        EXPECT_EQ(ReadTestFile(CardFile(QStringLiteral("RUK.bin"))), test.rukImage);
         EXPECT_EQ(QFileInfo::exists(CardFile(QStringLiteral("TIV.bin"))), test.tivImageStays);
         EXPECT_EQ(output.err.contains("--model is ignored"), test.ignoredNote);
     }
@@ -240,7 +178,7 @@ TEST_F(TerminalModeTest, RefusesToUpgradeWithoutAModel)
     EXPECT_EQ(QString::fromUtf8(output.out), Summary("none"));
     EXPECT_TRUE(
         Lines(output.err).contains(QStringLiteral("No TPMS model selected! Unable to upgrade, please select again.")));
-    EXPECT_EQ(ReadFile(CardFile(QStringLiteral("version.txt"))), "V1.0\r\n");
+    EXPECT_EQ(ReadTestFile(CardFile(QStringLiteral("version.txt"))), "V1.0\r\n");
 }
 
 TEST_F(TerminalModeTest, EndsWithoutACard)
@@ -255,9 +193,9 @@ TEST_F(TerminalModeTest, EndsWithoutACard)
 TEST_F(TerminalModeTest, WaitsForACardWhenAsked)
 {
     ASSERT_TRUE(QDir(m_card.path()).rmdir(QStringLiteral("data")));
-    ASSERT_TRUE(WriteFile(CardFile(QStringLiteral("sn.sim")), "H61MPL"));
-    m_clock.onSleep = [this] {
-        if (m_clock.sleeps.size() == 3)
+    ASSERT_TRUE(WriteTestFile(CardFile(QStringLiteral("sn.sim")), "H61MPL"));
+    m_clock.onSleep = [this](size_t pause) {
+        if (pause == 3)
             QDir(m_card.path()).mkdir(QStringLiteral("data"));
     };
     const CapturedOutput output = Run({ .wait = true });
@@ -283,13 +221,13 @@ TEST_F(TerminalModeTest, ReportsAFailedUpgrade)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        ServeVersion(m_server.Url(QStringLiteral("/ruk.7z")));
+        ServeVersion(PackageUrl(m_server));
         ServePackage(s_package);
         test.breakIt();
         const CapturedOutput output = Run({ .upgrade = true, .model = 0 });
         EXPECT_EQ(m_status, 1);
         EXPECT_TRUE(output.out.endsWith(QByteArray(test.caption) + '\n')) << output.out.toStdString();
-        EXPECT_EQ(ReadFile(CardFile(QStringLiteral("version.txt"))), "V1.0\r\n");
+        EXPECT_EQ(ReadTestFile(CardFile(QStringLiteral("version.txt"))), "V1.0\r\n");
     }
 }
 

@@ -8,35 +8,19 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace {
 
 std::unique_ptr<QTemporaryDir> g_userFolders;
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
 
 } // namespace
 
 void UpdateFixture::SetUpTestSuite()
 {
     // The payloads and the package go to folders of the test's own.
-    g_userFolders = std::make_unique<QTemporaryDir>();
-    ASSERT_TRUE(g_userFolders->isValid());
-    const QString runtime = g_userFolders->filePath(QStringLiteral("runtime"));
-    const QString cache = g_userFolders->filePath(QStringLiteral("cache"));
-    ASSERT_TRUE(QDir().mkpath(runtime) && QDir().mkpath(cache));
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
-    ClearProxyEnvironment();
+    g_userFolders = UsePrivateUserFolders();
+    ASSERT_TRUE(g_userFolders);
     InitEnvironment();
 }
 
@@ -68,51 +52,17 @@ void UpdateFixture::TearDown()
 
 void UpdateFixture::ServeVersion(const QString& latest, const QString& ossPath, const QString& releaseDate)
 {
-    const std::string reply = QStringLiteral(R"({"success":true,"data":{"version":"%1","verDate":"%2",)"
-                                             R"("verDesc":"%3","ossPath":"%4"}})")
-                                  .arg(latest, releaseDate, QString::fromUtf8(kReleaseNotes), ossPath)
-                                  .toStdString();
-    m_server.Handle("/downfile/getRUKVer", [reply](const httplib::Request&, httplib::Response& response) {
-        response.set_content(reply, "application/json");
-    });
+    ServeVersionReply(m_server, { latest, releaseDate, QString::fromUtf8(kReleaseNotes), ossPath });
 }
 
 void UpdateFixture::ServePackage(const QByteArray& package)
 {
-    const std::string body = package.toStdString();
-    m_server.Handle("/ruk.7z", [this, body](const httplib::Request&, httplib::Response& response) {
-        ++m_packageRequests;
-        response.set_content(body, "application/octet-stream");
-    });
-}
-
-QByteArray UpdateFixture::MakePackage(const QMap<QString, QByteArray>& files, const QStringList& options)
-{
-    QTemporaryDir staging;
-    QStringList items;
-    for (auto file = files.begin(); file != files.end(); ++file) {
-        // Items that climb out of the staging folder ("x/../../evil.txt") come from a folder beside it.
-        if (!WriteFile(QDir::cleanPath(staging.filePath(QStringLiteral("in/") + file.key())), file.value()))
-            return {};
-        if (file.key().contains(QStringLiteral("/../")))
-            QDir(staging.path()).mkpath(QStringLiteral("in/") + file.key().section(u'/', 0, 0));
-        items.append(file.key());
-    }
-    const QString package = staging.filePath(QStringLiteral("package.7z"));
-    QProcess sevenZip;
-    sevenZip.setWorkingDirectory(staging.filePath(QStringLiteral("in")));
-    sevenZip.start(QStringLiteral("7zz"),
-        QStringList { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-spf") } + options
-            + QStringList { package } + items);
-    if (!sevenZip.waitForFinished(-1) || sevenZip.exitCode() != 0)
-        return {};
-    QFile file(package);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    ::ServePackage(m_server, package, [this] { ++m_packageRequests; });
 }
 
 QByteArray UpdateFixture::NewerPackage()
 {
-    static const QByteArray package = MakePackage({
+    static const QByteArray package = MakeSevenZipPackage({
         { QStringLiteral("data/a.txt"), "alpha" },
         { QStringLiteral("data/sub/b.txt"), "beta" },
         { QStringLiteral("version.txt"), "V2.0\r\n" },
@@ -124,13 +74,12 @@ QByteArray UpdateFixture::NewerPackage()
 
 void UpdateFixture::WriteCardFile(const QString& path, const QByteArray& content) const
 {
-    ASSERT_TRUE(WriteFile(CardRoot() + path, content));
+    ASSERT_TRUE(WriteTestFile(CardRoot() + path, content));
 }
 
 QByteArray UpdateFixture::ReadCardFile(const QString& path) const
 {
-    QFile file(CardRoot() + path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return ReadTestFile(CardRoot() + path);
 }
 
 bool UpdateFixture::CardHas(const QString& path) const

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "recorderview.h"
-#include "support/loopbackhttp.h"
-#include "update/taskclock.h"
+#include "support/fakeclock.h"
+#include "support/testfiles.h"
+#include "support/updateworld.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -10,28 +11,6 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
-#include <vector>
-
-// A pause and a clock that do not wait: each pause is recorded and moves the clock on, then runs
-// the test's hook with the pause's number (1 for the first).
-class FakeClock {
-public:
-    // Just below the 32-bit wrap, so that an elapsed time across it must be taken modulo 2^32.
-    uint32_t tick = 0xFFFFFFFFu - 2999u;
-    std::vector<uint32_t> sleeps;
-    std::function<void(size_t pause)> onSleep;
-
-    TaskClock Clock()
-    {
-        return { [this](uint32_t milliseconds) {
-                    sleeps.push_back(milliseconds);
-                    tick += milliseconds;
-                    if (onSleep)
-                        onSleep(sleeps.size());
-                },
-            [this] { return tick; } };
-    }
-};
 
 // The world of an update: private runtime and cache folders, a loopback update server answering the
 // version query and serving the package, a card folder, and the recorder as the window.
@@ -40,8 +19,6 @@ public:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
 
-    // A package made by 7zz from the files given as path -> content; extra 7zz options first.
-    static QByteArray MakePackage(const QMap<QString, QByteArray>& files, const QStringList& options = {});
     // The package a newer version brings.
     static QByteArray NewerPackage();
 
@@ -58,7 +35,7 @@ protected:
         const QString& latest, const QString& ossPath, const QString& releaseDate = QString::fromLatin1(kReleaseDate));
     // The bytes served as the package at PackageUrl().
     void ServePackage(const QByteArray& package);
-    QString PackageUrl() const { return m_server.Url(QStringLiteral("/ruk.7z")); }
+    QString PackageUrl() const { return ::PackageUrl(m_server); }
     int PackageRequests() const { return m_packageRequests; }
 
     QString CardRoot() const { return m_card->path() + u'/'; }

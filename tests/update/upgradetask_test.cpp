@@ -294,7 +294,7 @@ QByteArray DamagedPackage()
     // A byte inside the packed data: the items no longer decode to their checksums.
     QByteArray noise(16384, 0);
     QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
-    QByteArray package = UpdateFixture::MakePackage({ { "data/a.bin", noise }, { "version.txt", "V2.0\r\n" } });
+    QByteArray package = MakeSevenZipPackage({ { "data/a.bin", noise }, { "version.txt", "V2.0\r\n" } });
     if (package.size() > 1000)
         package[500] = static_cast<char>(package[500] ^ 0x55);
     return package;
@@ -315,16 +315,14 @@ TEST_P(PackageFailureTest, LeavesEveryCardFileAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Faults, PackageFailureTest,
     ::testing::Values(PackageFault { "Damaged", &DamagedPackage },
-        PackageFault {
-            "Encrypted", [] { return UpdateFixture::MakePackage(kNewerFiles, { QStringLiteral("-pSECRET") }); } },
+        PackageFault { "Encrypted", [] { return MakeSevenZipPackage(kNewerFiles, { QStringLiteral("-pSECRET") }); } },
         PackageFault { "EncryptedNames",
             [] {
-                return UpdateFixture::MakePackage(
-                    kNewerFiles, { QStringLiteral("-pSECRET"), QStringLiteral("-mhe=on") });
+                return MakeSevenZipPackage(kNewerFiles, { QStringLiteral("-pSECRET"), QStringLiteral("-mhe=on") });
             } },
         PackageFault { "ItemOutsideTheCard",
             [] {
-                return UpdateFixture::MakePackage({ { "data/a.txt", "alpha" }, { "x/../../evil.txt", "evil" } });
+                return MakeSevenZipPackage({ { "data/a.txt", "alpha" }, { "x/../../evil.txt", "evil" } });
             } },
         PackageFault { "NotAnArchive", [] { return QByteArray("this is no 7z package"); } },
         PackageFault { "Empty", [] { return QByteArray(); } }),
