@@ -127,3 +127,14 @@ QString ArchiveTest::Work(const QString& name) const
 {
     return name.isEmpty() ? m_work.path() : m_work.filePath(name);
 }
+
+void ArchiveTest::MakeStoredAndDamagedArchives(const QByteArray& content)
+{
+    WriteFile(Work("source/data.txt"), content);
+    Make7zArchive(Work("stored.7z"), { "-mx0", "data.txt" }, Work("source"));
+    QByteArray damaged = ReadFile(Work("stored.7z"));
+    const qsizetype at = damaged.indexOf(content.left(64));
+    ASSERT_GE(at, 0);
+    damaged[at + 100] = char(damaged[at + 100] ^ 0x01);
+    WriteFile(Work("damaged.7z"), damaged);
+}

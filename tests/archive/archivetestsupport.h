@@ -64,6 +64,9 @@ protected:
     QString RuntimeDir() const { return m_runtime.path(); }
     QString PayloadFolder() const { return m_runtime.path() + QStringLiteral("/zemplar"); }
     QString Work(const QString& name = QString()) const;
+    // Makes "stored.7z", the item "data.txt" with content stored as it is, and "damaged.7z", the
+    // same with one bit of the item's data flipped, in the work folder.
+    void MakeStoredAndDamagedArchives(const QByteArray& content);
 
 private:
     QTemporaryDir m_runtime;

@@ -39,14 +39,7 @@ TEST_F(CheckArchiveTest, ASoundPackagePassesWithoutWritingAnything)
 
 TEST_F(CheckArchiveTest, DamagedHostileEncryptedAndForeignPackagesFail)
 {
-    const QByteArray content = QByteArray("zemplar stored content ").repeated(200);
-    WriteFile(Work("source/data.txt"), content);
-    Make7zArchive(Work("stored.7z"), { "-mx0", "data.txt" }, Work("source"));
-    QByteArray damaged = ReadFile(Work("stored.7z"));
-    const qsizetype at = damaged.indexOf(content.left(64));
-    ASSERT_GE(at, 0);
-    damaged[at + 100] = char(damaged[at + 100] ^ 0x01);
-    WriteFile(Work("damaged.7z"), damaged);
+    ASSERT_NO_FATAL_FAILURE(MakeStoredAndDamagedArchives(QByteArray("zemplar stored content ").repeated(200)));
     WriteFile(Work("truncated.7z"), ReadFile(Work("stored.7z")).left(2000));
     Make7zArchive(Work("encrypted.7z"), { "-pSecret", "data.txt" }, Work("source"));
     WriteFile(Work("source/items.mtree"), "#mtree\n../x type=file contents=data.txt\n");

@@ -191,14 +191,7 @@ TEST_F(ExtractArchiveTest, AnEmptyOutputFolderIsTheCurrentFolder)
 
 TEST_F(ExtractArchiveTest, ADamagedItemIsPrintedAndFailsTheRun)
 {
-    const QByteArray content = QByteArray("zemplar stored content ").repeated(200);
-    WriteFile(Work("source/data.txt"), content);
-    Make7zArchive(Work("stored.7z"), { "-mx0", "data.txt" }, Work("source"));
-    QByteArray archive = ReadFile(Work("stored.7z"));
-    const qsizetype at = archive.indexOf(content.left(64));
-    ASSERT_GE(at, 0);
-    archive[at + 100] = char(archive[at + 100] ^ 0x01);
-    WriteFile(Work("damaged.7z"), archive);
+    ASSERT_NO_FATAL_FAILURE(MakeStoredAndDamagedArchives(QByteArray("zemplar stored content ").repeated(200)));
 
     StandardOutputCapture output;
     EXPECT_EQ(ExtractArchive(Work("damaged.7z"), Work("card"), nullptr), 0);
