@@ -57,14 +57,17 @@ bool CArchiveFile::WritePiece(const void* data, uint32_t size, uint32_t& process
     return true;
 }
 
-bool CArchiveFile::Seek(int64_t offset, uint32_t origin, uint64_t& newPosition)
+HRESULT CArchiveFile::Seek(Int64 offset, UInt32 origin, UInt64* newPosition)
 {
     // The origins 0, 1 and 2 are SEEK_SET, SEEK_CUR and SEEK_END.
+    if (origin > 2)
+        return STG_E_INVALIDFUNCTION;
     const off_t position = ::lseek(m_fd.Get(), off_t(offset), int(origin));
     if (position < 0)
-        return false;
-    newPosition = uint64_t(position);
-    return true;
+        return HResultFromErrno(errno);
+    if (newPosition)
+        *newPosition = UInt64(position);
+    return S_OK;
 }
 
 bool CArchiveFile::GetInfo(struct stat& info) const

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 // The file layer under the archive streams: one POSIX file and the system calls on it. Every
-// operation reports success; on failure errno holds the system's error code.
+// operation but Seek reports success; on failure errno holds the system's error code.
 class CArchiveFile {
 public:
     // The most one system read or write moves.
@@ -25,7 +25,9 @@ public:
     bool Read(void* data, uint32_t size, uint32_t& processed);
     // One write of at most kMaxChunk bytes.
     bool WritePiece(const void* data, uint32_t size, uint32_t& processed);
-    bool Seek(int64_t offset, uint32_t origin, uint64_t& newPosition);
+    // Both streams' Seek: origin 0, 1 or 2 counts from the start, the position or the end; the new
+    // position goes to newPosition when given.
+    HRESULT Seek(Int64 offset, UInt32 origin, UInt64* newPosition);
     bool GetInfo(struct stat& info) const;
     bool SetLength(uint64_t length);
     // Changes the last-write time only.

@@ -35,14 +35,7 @@ HRESULT CInFileStream::Read(void* data, UInt32 size, UInt32* processed) noexcept
 
 HRESULT CInFileStream::Seek(Int64 offset, UInt32 origin, UInt64* newPosition) noexcept
 {
-    if (origin > 2)
-        return STG_E_INVALIDFUNCTION;
-    UInt64 position = 0;
-    if (!m_file.Seek(offset, origin, position))
-        return HResultFromErrno(errno);
-    if (newPosition)
-        *newPosition = position;
-    return S_OK;
+    return m_file.Seek(offset, origin, newPosition);
 }
 
 HRESULT CInFileStream::GetSize(UInt64* size) noexcept

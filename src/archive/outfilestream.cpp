@@ -47,14 +47,7 @@ HRESULT COutFileStream::Write(const void* data, UInt32 size, UInt32* processed) 
 
 HRESULT COutFileStream::Seek(Int64 offset, UInt32 origin, UInt64* newPosition) noexcept
 {
-    if (origin > 2)
-        return STG_E_INVALIDFUNCTION;
-    UInt64 position = 0;
-    if (!m_file.Seek(offset, origin, position))
-        return HResultFromErrno(errno);
-    if (newPosition)
-        *newPosition = position;
-    return S_OK;
+    return m_file.Seek(offset, origin, newPosition);
 }
 
 HRESULT COutFileStream::SetSize(UInt64 newSize) noexcept
