@@ -11,7 +11,6 @@
 #include "update/versionnumber.h"
 
 #include <QFileInfo>
-#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -29,10 +28,9 @@ bool CheckPackage(ZemplarView& view, const QString& strFile)
 {
     view.SetText(ViewText::Status, QStringLiteral("Checking the package before unpacking......"));
     view.SetProgress(QStringLiteral("Checking package..."), 0);
-    std::atomic<unsigned> shown = 0;
-    return CheckArchive(strFile, [&](unsigned percent) {
-        if (shown.exchange(percent) != percent)
-            view.SetProgress(QStringLiteral("#"), static_cast<int>(percent));
+    // The check reports a share only when it has changed.
+    return CheckArchive(strFile, [&view](unsigned percent) {
+        view.SetProgress(QStringLiteral("#"), static_cast<int>(percent));
     }) == 1;
 }
 
