@@ -1,5 +1,6 @@
 #include "card/sdcard.h"
 #include "platform/fakevolumetree.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
-    file.write(content);
-}
 
 // A machine with a USB card reader of several slots; each slot's card is mounted on a folder of the
 // temporary tree so that detection can look into it.
@@ -85,7 +79,7 @@ TEST_F(CardDetection, LowestMountPointWins)
 TEST_F(CardDetection, DataAsAFileCounts)
 {
     const QString card = AddCard(QStringLiteral("MY CARD"));
-    WriteFile(card + QStringLiteral("/data"), "");
+    ASSERT_TRUE(WriteTestFile(card + QStringLiteral("/data"), ""));
     QString path;
     ASSERT_TRUE(FindSdCard(path));
     EXPECT_EQ(path, card + u'/');
@@ -180,7 +174,7 @@ TEST_F(SdModel, IdentityCodes)
         { "code in lower case", "h61wxa", 100 },
     };
     for (const auto& c : cases) {
-        WriteFile(m_root + QStringLiteral("sn.sim"), c.content);
+        ASSERT_TRUE(WriteTestFile(m_root + QStringLiteral("sn.sim"), c.content));
         int model = 100;
         EXPECT_TRUE(GetSdModel(m_root, model)) << c.name;
         EXPECT_EQ(model, c.model) << c.name;
@@ -214,7 +208,7 @@ TEST_F(SdModel, EmptyRootReadsTheWorkingFolder)
 {
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(m_card.path()));
-    WriteFile(QStringLiteral("sn.sim"), "H61MPL");
+    ASSERT_TRUE(WriteTestFile(QStringLiteral("sn.sim"), "H61MPL"));
     int model = 100;
     const bool opened = GetSdModel(QString(), model);
     ASSERT_TRUE(QDir::setCurrent(previous));

@@ -4,6 +4,7 @@
 #include "selfsignedhttps.h"
 #include "server/serversettings.h"
 #include "support/loopbackhttp.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,12 +50,6 @@ std::string Body(size_t length)
     for (size_t i = 0; i < length; ++i)
         body[i] = static_cast<char>(i * 7 % 251);
     return body;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot read)");
 }
 
 class Download : public testing::Test {
@@ -105,7 +100,7 @@ TEST_P(DownloadProgress, ReportsEachPieceOnceAndWritesTheBody)
     Serve(body, GetParam().serverPiece);
     EXPECT_EQ(DownloadFile(m_server.Url("/ruk.7z"), m_file, &m_window), 1);
     EXPECT_EQ(m_window.Percentages(), GetParam().expected);
-    EXPECT_EQ(ReadAll(m_file), QByteArray::fromStdString(body));
+    EXPECT_EQ(ReadTestFile(m_file), QByteArray::fromStdString(body));
 }
 
 INSTANTIATE_TEST_SUITE_P(StatedLengths, DownloadProgress,
@@ -143,7 +138,7 @@ TEST_F(Download, BodyWithoutStatedLengthIsReadToItsEnd)
     });
     EXPECT_EQ(DownloadFile(m_server.Url("/ruk.7z"), m_file, &m_window), 1);
     EXPECT_TRUE(m_window.Percentages().empty());
-    EXPECT_EQ(ReadAll(m_file), QByteArray::fromStdString(body));
+    EXPECT_EQ(ReadTestFile(m_file), QByteArray::fromStdString(body));
 }
 
 TEST_F(Download, SendsItsOwnAgentAndFollowsRedirects)
@@ -157,7 +152,7 @@ TEST_F(Download, SendsItsOwnAgentAndFollowsRedirects)
         response.set_content("package", "application/octet-stream");
     });
     EXPECT_EQ(DownloadFile(m_server.Url("/moved"), m_file, &m_window), 1);
-    EXPECT_EQ(ReadAll(m_file), "package");
+    EXPECT_EQ(ReadTestFile(m_file), "package");
     const std::lock_guard lock(agentMutex);
     EXPECT_EQ(agent, "Zemplar");
 }
@@ -174,12 +169,9 @@ TEST_F(Download, RefusedStatusLeavesAnExistingFileUntouched)
         EXPECT_EQ(DownloadFile(m_server.Url("/ruk.7z"), m_file, &m_window), 0);
         EXPECT_FALSE(QFile::exists(m_file));
 
-        QFile earlier(m_file);
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier package");
-        earlier.close();
+        ASSERT_TRUE(WriteTestFile(m_file, "earlier package"));
         EXPECT_EQ(DownloadFile(m_server.Url("/ruk.7z"), m_file, &m_window), 0);
-        EXPECT_EQ(ReadAll(m_file), "earlier package");
+        EXPECT_EQ(ReadTestFile(m_file), "earlier package");
     }
     EXPECT_TRUE(m_window.Percentages().empty());
 }
@@ -231,7 +223,7 @@ TEST_P(BrokenDownload, Fails)
     const RawLoopbackServer server(GetParam().reply, GetParam().ending);
     EXPECT_EQ(DownloadFile(server.Url("/ruk.7z"), m_file, &m_window), 0);
     if (GetParam().file)
-        EXPECT_EQ(ReadAll(m_file), *GetParam().file);
+        EXPECT_EQ(ReadTestFile(m_file), *GetParam().file);
     else
         EXPECT_FALSE(QFile::exists(m_file));
 }
@@ -259,7 +251,7 @@ TEST_F(Download, BodyEndedByClosingTheConnectionIsComplete)
     const RawLoopbackServer server(
         "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\npackage", RawLoopbackServer::Ending::Close);
     EXPECT_EQ(DownloadFile(server.Url("/ruk.7z"), m_file, &m_window), 1);
-    EXPECT_EQ(ReadAll(m_file), "package");
+    EXPECT_EQ(ReadTestFile(m_file), "package");
     EXPECT_TRUE(m_window.Percentages().empty());
 }
 
