@@ -326,9 +326,10 @@ void CZemplarDlg::done(int result)
 
 void CZemplarDlg::keyPressEvent(QKeyEvent* event)
 {
-    // Enter presses the button that has the focus, and elsewhere ends the dialog.
+    // Enter, the keypad's too, presses the button that has the focus, and elsewhere ends the dialog.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier && !qobject_cast<QPushButton*>(focusWidget())) {
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && !qobject_cast<QPushButton*>(focusWidget())) {
         accept();
         return;
     }

@@ -357,11 +357,13 @@ TEST_F(CloseTest, KeysEndTheDialogWhenIdle)
     const struct {
         const char* name;
         Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
         int focus; // control id, 0 for the model list
         int result;
     } cases[] = {
-        { "Esc", Qt::Key_Escape, 1002, QDialog::Rejected },
-        { "Enter on the model list", Qt::Key_Return, 0, QDialog::Accepted },
+        { "Esc", Qt::Key_Escape, Qt::NoModifier, 1002, QDialog::Rejected },
+        { "Enter on the model list", Qt::Key_Return, Qt::NoModifier, 0, QDialog::Accepted },
+        { "keypad Enter on the model list", Qt::Key_Enter, Qt::KeypadModifier, 0, QDialog::Accepted },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -369,7 +371,7 @@ TEST_F(CloseTest, KeysEndTheDialogWhenIdle)
         m_dlg->show();
         QWidget* focus = c.focus ? static_cast<QWidget*>(Button(c.focus)) : ModelList();
         focus->setFocus();
-        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
         QApplication::sendEvent(focus, &press);
         EXPECT_FALSE(m_dlg->isVisible());
         EXPECT_EQ(m_dlg->result(), c.result);
