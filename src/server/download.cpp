@@ -45,6 +45,9 @@ public:
             return 0;
         if (!m_file)
             return 0;
+        // A body cut short ends in a partial piece, which is reported like any other piece.
+        if (m_total && *m_total > 0 && m_received > 0)
+            Report(m_received * 100 / *m_total);
         const bool closed = std::fclose(m_file.release()) == 0;
         if (!closed)
             DebugTrace(QStringLiteral("DownloadFile: could not write %1").arg(m_fileName));

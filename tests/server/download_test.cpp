@@ -209,6 +209,7 @@ struct Broken {
     std::string reply;
     RawLoopbackServer::Ending ending;
     std::optional<QByteArray> file; // what the file holds afterwards; none when it is not created
+    std::vector<uintptr_t> progress; // the percentages the window is sent
 };
 
 void PrintTo(const Broken& broken, std::ostream* out)
@@ -226,19 +227,20 @@ TEST_P(BrokenDownload, Fails)
         EXPECT_EQ(ReadTestFile(m_file), *GetParam().file);
     else
         EXPECT_FALSE(QFile::exists(m_file));
+    EXPECT_EQ(m_window.Percentages(), GetParam().progress);
 }
 
 const std::string Half(5000, 'h');
 
 INSTANTIATE_TEST_SUITE_P(OnTheWire, BrokenDownload,
     testing::Values(Broken { "cutHalfway", "HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\n" + Half,
-                        RawLoopbackServer::Ending::Close, QByteArray::fromStdString(Half) },
+                        RawLoopbackServer::Ending::Close, QByteArray::fromStdString(Half), { 40, 50 } },
         Broken { "connectionReset", "HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\n" + Half,
-            RawLoopbackServer::Ending::Reset, QByteArray::fromStdString(Half) },
+            RawLoopbackServer::Ending::Reset, QByteArray::fromStdString(Half), { 40, 50 } },
         // A single byte before the silence: libcurl averages the speed over a few seconds, and a
         // larger start would keep the average up for longer than the test should take.
         Broken { "stalledMidBody", "HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\nh", RawLoopbackServer::Ending::Hold,
-            QByteArray("h") },
+            QByteArray("h"), { 0 } },
         Broken { "chunkedCutShort", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n10\r\nwor",
             RawLoopbackServer::Ending::Close, QByteArray("hellowor") },
         Broken { "acceptedThenSilent", "", RawLoopbackServer::Ending::Hold, std::nullopt },
