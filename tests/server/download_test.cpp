@@ -242,10 +242,10 @@ INSTANTIATE_TEST_SUITE_P(OnTheWire, BrokenDownload,
         Broken { "stalledMidBody", "HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\nh", RawLoopbackServer::Ending::Hold,
             QByteArray("h"), { 0 } },
         Broken { "chunkedCutShort", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n10\r\nwor",
-            RawLoopbackServer::Ending::Close, QByteArray("hellowor") },
-        Broken { "acceptedThenSilent", "", RawLoopbackServer::Ending::Hold, std::nullopt },
+            RawLoopbackServer::Ending::Close, QByteArray("hellowor"), {} },
+        Broken { "acceptedThenSilent", "", RawLoopbackServer::Ending::Hold, std::nullopt, {} },
         Broken { "redirectToFile", "HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\nContent-Length: 0\r\n\r\n",
-            RawLoopbackServer::Ending::Hold, std::nullopt }),
+            RawLoopbackServer::Ending::Hold, std::nullopt, {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Download, BodyEndedByClosingTheConnectionIsComplete)
